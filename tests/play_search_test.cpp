@@ -1,5 +1,5 @@
-// The alpha-beta search against a plain minimax over the same moves, and forced wins found at
-// the depth they need.
+// The alpha-beta search against a plain minimax over the same moves (also with a table kept from
+// an earlier search), and forced wins found at the depth they need.
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -73,6 +73,60 @@ TEST(AlphaBeta, ValueEqualsPlainMinimaxWithAndWithoutTheTable) {
       ASSERT_TRUE(board.matchesRecount());
     }
   }
+}
+
+TEST(AlphaBeta, TableKeptFromTwoPliesBeforeStillGivesThePlainMinimax) {
+  // A table filled two moves earlier by a search two plies deeper holds the same positions at the
+  // same depths still to go: a later search that reads it must return exactly the minimax value,
+  // and should need fewer nodes than with a fresh table.
+  std::mt19937 random(7);
+  uint64_t keptNodes = 0, freshNodes = 0;
+  for (int game = 0; game < 8; ++game) {
+    Board board = randomSmallBoard(random, 6 + game);
+    PlayLimits limits;
+    limits.selective = false;
+    limits.extensions = false;
+    limits.time = fixedTurn(INT32_MAX);
+    TranspositionTable kept(size_t{1} << 20);
+    AlphaBeta(board, limits, &kept).valueAt(4);
+    for (int move = 0; move < 2; ++move) {
+      std::vector<ScoredMove> moves;
+      generateMoves(board, moves);
+      if (moves.empty()) board.forEachEmpty([&](Cell cell) { moves.push_back(ScoredMove{cell, 0}); });
+      board.play(moves[random() % moves.size()].cell);
+    }
+    kept.nextTurn();
+    AlphaBeta leaves(board, limits);
+    const int expected = minimax(board, leaves, 2, 0);
+    AlphaBeta later(board, limits, &kept);
+    EXPECT_EQ(later.valueAt(2), expected) << "game " << game;
+    AlphaBeta fresh(board, limits);
+    fresh.valueAt(2);
+    keptNodes += later.nodes();
+    freshNodes += fresh.nodes();
+  }
+  EXPECT_LT(keptNodes, freshNodes);
+}
+
+TEST(TranspositionTable, AnEarlierTurnsDeepEntryYieldsToThisTurns) {
+  // Four positions in one bucket (same low bits of the key). Within a turn the deep entry holds
+  // its slot and shallow ones take turns in the other; after a new turn it gives way, so two
+  // fresh results both stay.
+  TranspositionTable table(size_t{1} << 16);
+  const auto key = [](uint64_t check) { return (check << 32) | 5; };
+  table.store(key(1), 10, Bound::Exact, 40, kNoMove);
+  table.store(key(2), 20, Bound::Exact, 4, kNoMove);
+  table.store(key(3), 30, Bound::Exact, 4, kNoMove);
+  EXPECT_NE(table.probe(key(1)), nullptr);
+  EXPECT_EQ(table.probe(key(2)), nullptr);
+  table.nextTurn();
+  table.store(key(2), 20, Bound::Exact, 4, kNoMove);
+  table.store(key(4), 40, Bound::Exact, 4, kNoMove);
+  EXPECT_EQ(table.probe(key(1)), nullptr);
+  ASSERT_NE(table.probe(key(2)), nullptr);
+  ASSERT_NE(table.probe(key(4)), nullptr);
+  EXPECT_EQ(table.probe(key(2))->score, 20);
+  EXPECT_EQ(table.probe(key(4))->score, 40);
 }
 
 // Stones given as "x,y" strings, x moving first, then the side to move.
@@ -151,7 +205,8 @@ TEST(AlphaBeta, ShapeWinsAgreeWithTheForcingMoveSolver) {
         limits.deadlineMs = INT32_MAX;
         limits.threes = true;
         limits.maxDepth = 4;
-        EXPECT_EQ(findVcf(solverBoard, me, table, limits).outcome, VcfOutcome::Win) << "game " << game << " move " << move;
+        EXPECT_EQ(findVcf(solverBoard, me, table, limits).outcome, VcfOutcome::Win)
+            << "game " << game << " move " << move;
         break;
       }
       std::vector<Cell> cells;

@@ -34,6 +34,7 @@ std::string cellText(int row, int col) { return std::to_string(col) + "," + std:
 void newGame(Session& session) {
   session.board = GameBoard{};
   session.receivingBoard = false;
+  session.memory = play::TurnMemory{};
 }
 
 void playAndAnswer(Session& session, const Clock& turnClock, std::ostream& out) {
@@ -43,6 +44,7 @@ void playAndAnswer(Session& session, const Clock& turnClock, std::ostream& out) 
   turn.limits.memoryBudget = treeBudgetBytes(session.maxMemory);
   turn.threats = session.threats;
   turn.gameTime = gameTimeOf(session.time);
+  turn.memory = &session.memory;
   const TurnMove move = playTurn(session.board, turn);
   for (const std::string& note : move.notes) out << "DEBUG " << note << '\n';
   // One MESSAGE per move, so a manager that shows only the last one still shows the refused rule.

@@ -9,6 +9,7 @@
 #include "apps/pbrain/board.h"
 #include "apps/pbrain/limits.h"
 #include "engine/host/clock.h"
+#include "engine/play/turn.h"
 
 namespace brenk::pbrain {
 
@@ -20,6 +21,7 @@ struct Session {
   TimeInfo time;
   std::optional<int64_t> maxMemory;
   std::string folder;               // kept for the record; the engine stores nothing between games
+  play::TurnMemory memory;          // the threat-space mode's search table, kept through one game
   bool ruleWarningPending = false;  // an unsupported rule was refused; say so once with the next move
   bool threats = false;             // the threat-space mode: the command line's default, then INFO brenk_threats
   bool receivingBoard = false;

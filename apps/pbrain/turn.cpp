@@ -53,6 +53,7 @@ TurnMove playTurn(const GameBoard& board, const TurnOptions& turn) {
     options.diagnostics = &diagnostics;
     options.threats = turn.threats;
     options.gameTime = turn.gameTime;
+    options.memory = turn.memory;
     options.inspectTree = [&facts](const SearchTree& tree) { facts.line = cli::principalLine(tree); };
     const DriverReport report = decideMove(pos, sink, options);
     facts.report = report;

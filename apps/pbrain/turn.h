@@ -8,6 +8,7 @@
 #include "apps/pbrain/board.h"
 #include "engine/host/clock.h"
 #include "engine/host/game_time.h"
+#include "engine/play/turn.h"
 #include "engine/search/search.h"
 
 namespace brenk::pbrain {
@@ -24,6 +25,7 @@ struct TurnOptions {
   SearchLimits limits;
   bool threats = false;  // the engine's threat-space mode
   std::optional<GameTime> gameTime;  // the manager's clock, by which the threat-space mode plans
+  play::TurnMemory* memory = nullptr;  // what the threat-space mode keeps from turn to turn
 };
 
 // Decides the engine's move on `board` (the engine to move) exactly as brenk would, with the

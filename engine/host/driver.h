@@ -16,6 +16,10 @@
 
 namespace brenk {
 
+namespace play {
+struct TurnMemory;
+}
+
 // The driver's rule that produced the move.
 // Vcf, Vct: the threat-space mode found a win by continuous fours (or by fours and threes) and
 // plays its first move; AlphaBeta: its alpha-beta search chose the move.
@@ -38,6 +42,9 @@ struct DriverOptions {
   // The manager's game clock, when it states one: the mode then plans each turn's time by it
   // instead of spending the whole allowance.
   std::optional<GameTime> gameTime;
+  // What the mode keeps from turn to turn, for a front end that lives through the game; null:
+  // every turn starts afresh (and with a fixed effort it always does, to repeat exactly).
+  play::TurnMemory* memory = nullptr;
 };
 
 // What the threat-space mode's alpha-beta search found.

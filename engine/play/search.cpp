@@ -15,8 +15,12 @@ inline constexpr int kKillerBonus = 1 << 20;
 
 }  // namespace
 
-AlphaBeta::AlphaBeta(Board& board, const PlayLimits& limits)
-    : board_(board), limits_(limits), table_(limits.useTable ? limits.tableBytes : 0) {
+AlphaBeta::AlphaBeta(Board& board, const PlayLimits& limits, TranspositionTable* kept)
+    : board_(board),
+      limits_(limits),
+      ownTable_(kept != nullptr ? nullptr
+                                : std::make_unique<TranspositionTable>(limits.useTable ? limits.tableBytes : 0)),
+      table_(kept != nullptr ? *kept : *ownTable_) {
   moveLists_.resize(kMaxPly + 1);
   fourLists_.resize(kMaxPly + 1);
 }

@@ -7,6 +7,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "engine/host/clock.h"
@@ -54,7 +55,9 @@ void pickMove(std::vector<ScoredMove>& moves, size_t next);
 
 class AlphaBeta {
  public:
-  AlphaBeta(Board& board, const PlayLimits& limits);
+  // `kept`: a table the caller keeps from turn to turn (its size is the caller's); without one
+  // the search makes its own of `limits.tableBytes`.
+  AlphaBeta(Board& board, const PlayLimits& limits, TranspositionTable* kept = nullptr);
 
   // Deepens until a limit says stop, and returns the best move of the deepest search.
   PlayResult run();
@@ -88,7 +91,8 @@ class AlphaBeta {
 
   Board& board_;
   PlayLimits limits_;
-  TranspositionTable table_;
+  std::unique_ptr<TranspositionTable> ownTable_;
+  TranspositionTable& table_;
   uint64_t nodes_ = 0;
   bool stopped_ = false;
   int rootDepth_ = 0;

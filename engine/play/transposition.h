@@ -1,6 +1,8 @@
 // The alpha-beta search's transposition table: for each position seen, the best move, a score
 // bound and the depth it was searched to. Always-replace within a two-entry bucket, the deeper
-// entry kept in the first slot, so that deep results survive a flood of shallow ones.
+// entry kept in the first slot, so that deep results survive a flood of shallow ones. A table
+// kept from turn to turn ages its entries: a deep one from an earlier turn yields the first slot
+// to this turn's results, so the table does not silt up with the old game's positions.
 #pragma once
 
 #include <cstddef>
@@ -19,6 +21,7 @@ struct TableEntry {
   Cell move = kNoMove;
   uint8_t depth = 0;  // in quarters of a ply
   Bound bound = Bound::None;
+  uint8_t turn = 0;  // the table's turn when stored
 };
 
 class TranspositionTable {
@@ -30,6 +33,8 @@ class TranspositionTable {
   // The entry of `key`, or null.
   const TableEntry* probe(uint64_t key) const;
   void store(uint64_t key, int score, Bound bound, int depth, Cell move);
+  // A new turn begins: what is stored from now on outranks the earlier turns' entries.
+  void nextTurn() { ++turn_; }
 
  private:
   struct Bucket {
@@ -42,6 +47,7 @@ class TranspositionTable {
 
   std::unique_ptr<Bucket[], FreeBuckets> buckets_ptr_;
   size_t buckets_ = 1;
+  uint8_t turn_ = 0;
 };
 
 }  // namespace brenk::play

@@ -87,6 +87,20 @@ PlayLimits searchLimits(const DriverOptions& options, const TurnTime& time) {
   return limits;
 }
 
+// The table kept from the turns before, made anew when the memory budget changed its size; none
+// with a fixed effort, whose move must not depend on what came before.
+TranspositionTable* keptTable(const DriverOptions& options, size_t bytes) {
+  if (options.memory == nullptr || fixedEffort(options)) return nullptr;
+  TurnMemory& memory = *options.memory;
+  if (!memory.table || memory.tableBytes != bytes) {
+    memory.table.reset();  // the old one goes before the new one is made
+    memory.table = std::make_unique<TranspositionTable>(bytes);
+    memory.tableBytes = bytes;
+  }
+  memory.table->nextTurn();
+  return memory.table.get();
+}
+
 }  // namespace
 
 Board boardOf(const Position& pos) {
@@ -149,7 +163,8 @@ DriverReport decideInThreatMode(Position& pos, MoveSink& sink, const DriverOptio
   report.decision = playOwnForcedWin(pos, sink, options, report);
   if (report.decision != Decision::None) return report;
   Board board = boardOf(pos);
-  AlphaBeta search(board, searchLimits(options, time));
+  const PlayLimits limits = searchLimits(options, time);
+  AlphaBeta search(board, limits, keptTable(options, limits.tableBytes));
   guardRoot(pos, search, options, report);
   const PlayResult result = search.run();
   report.decision = Decision::AlphaBeta;
